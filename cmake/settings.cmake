@@ -1,0 +1,36 @@
+# Settings that hold for the whole build.
+
+include(GNUInstallDirs)
+
+set(CMAKE_CXX_STANDARD 17)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib)
+add_compile_options(-Wall -Wextra)
+
+set(QUILL_SCHEMA_DIRS ${PROJECT_SOURCE_DIR}/schema ${PROJECT_SOURCE_DIR}/platform/schema)
+set(QUILL_GENERATED_SCHEMA_DIR ${PROJECT_BINARY_DIR}/generated/schema)
+set(QUILL_GENERATED_CODE_DIR ${PROJECT_BINARY_DIR}/generated/code)
+set(QUILL_LOAD_ORDER_FILE ${CMAKE_LIBRARY_OUTPUT_DIRECTORY}/quill-load-order.txt)
+file(MAKE_DIRECTORY ${QUILL_GENERATED_SCHEMA_DIR} ${QUILL_GENERATED_CODE_DIR})
+
+# One compiler per GiB of memory, which is about what the largest files take.
+block(PROPAGATE CMAKE_JOB_POOL_COMPILE)
+  cmake_host_system_information(RESULT mebibytes QUERY TOTAL_PHYSICAL_MEMORY)
+  if(EXISTS /sys/fs/cgroup/memory.max)
+    file(STRINGS /sys/fs/cgroup/memory.max container_bytes REGEX "^[0-9]+$")
+    if(container_bytes)
+      math(EXPR container_mebibytes "${container_bytes} >> 20")
+      if(container_mebibytes LESS mebibytes)
+        set(mebibytes ${container_mebibytes})
+      endif()
+    endif()
+  endif()
+  math(EXPR jobs "${mebibytes} / 1024")
+  if(jobs EQUAL 0)
+    set(jobs 1)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY JOB_POOLS compile=${jobs})
+  set(CMAKE_JOB_POOL_COMPILE compile)
+endblock()
