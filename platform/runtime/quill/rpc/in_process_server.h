@@ -1,0 +1,47 @@
+#pragma once
+
+#include <boost/asio/io_context.hpp>
+#include <boost/shared_ptr.hpp>
+
+#include "quill/rpc/runtime.h"
+#include "quill/rpc/service.h"
+
+namespace quill::rpc {
+
+namespace in_process {
+class Channel;
+}
+
+// Serves calls from the same process. Every message crosses as serialized bytes, and every event is
+// delivered by io.run(), on as many threads as call it. A call's events, on both sides, come one at
+// a time in the order in which they were sent, so code that blocks holds up its own call.
+//
+// A call ends when the server ends its stream, with that status. Otherwise it ends with:
+//    9  if either side cancels;
+//   11  if no service has the method;
+//   12  if the server lets go of its handle and writer, and no more requests can come;
+//   13  if this object is destroyed;
+//   the code that a handler or consumer fails with: 14 for a damaged payload, 15 for an exception.
+// Until it has ended, a handle's status() is 0.
+//
+// Every member, and every operation of a handle or writer, may be called from any thread.
+class InProcessServer {
+ public:
+  // `io` outlives the server and every call made on its channel; handles may outlive it.
+  explicit InProcessServer(boost::asio::io_context& io);
+  InProcessServer(const InProcessServer&) = delete;
+  InProcessServer& operator=(const InProcessServer&) = delete;
+  ~InProcessServer();
+
+  // Keep the service for as long as this server exists and io.run() can deliver an event of a call
+  // that has reached it. Throws std::invalid_argument, and adds nothing, if one of its paths is
+  // served already.
+  void AddService(ServiceBase& service);
+
+  boost::shared_ptr<RpcChannel> channel() const;
+
+ private:
+  boost::shared_ptr<in_process::Channel> channel_;
+};
+
+}  // namespace quill::rpc
