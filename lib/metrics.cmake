@@ -1,0 +1,31 @@
+# Statistics records and the options that describe them.
+
+quill_message_library(timeseries_proto
+  orvane/quill/timeseries/common.proto
+  orvane/quill/timeseries/options.proto
+  orvane/quill/timeseries/quill_edge_metrics_stats.proto
+  orvane/quill/timeseries/quill_obsrv_infra_metrics_stats.proto
+  orvane/quill/timeseries/quill_obsrv_traffic_metrics_stats.proto
+  orvane/quill/timeseries/quill_sensor_metrics_stats.proto
+  orvane/quill/timeseries/quill_sys_metrics_stats.proto
+  orvane/quill/timeseries/quill_dfw_agg_rules_metrics_stats.proto
+  orvane/quill/timeseries/quill_dfw_metrics_stats.proto
+  orvane/quill/timeseries/quill_edge_fw_conn_metrics_stats.proto
+  orvane/quill/timeseries/quill_edge_fw_metrics_stats.proto
+  orvane/quill/timeseries/quill_edge_fw_per_conn_metrics_stats.proto
+  orvane/quill/timeseries/quill_geoip_metrics.proto
+  orvane/quill/timeseries/quill_geoip_metrics_stats.proto
+  orvane/quill/timeseries/quill_gfw_metrics_stats.proto
+  orvane/quill/timeseries/quill_host_latency_metrics_stats.proto
+  orvane/quill/timeseries/quill_idps_metrics_stats.proto
+  orvane/quill/timeseries/quill_ombrel_metrics_stats.proto
+  orvane/quill/timeseries/quill_opstats_metrics_stats.proto
+  orvane/quill/timeseries/quill_performance_stats_metrics_stats.proto
+  orvane/quill/timeseries/quill_quilli_config_metrics_stats.proto
+  orvane/quill/timeseries/quill_security_flow_metrics_stats.proto
+  orvane/quill/timeseries/quill_tls_metrics_stats.proto
+  orvane/quill/timeseries/quill_vlt_sdp_metrics_stats.proto
+  orvane/quill/timeseries/quill_vpn_metrics_stats.proto
+  orvane/quill/timeseries/quilli_recommendation_metrics_stats.proto
+  orvane/quill/timeseries/metrics_agent_rpc.proto
+  orvane/quill/timeseries/metrics_mgr_grpc.proto)
