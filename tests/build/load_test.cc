@@ -1,0 +1,140 @@
+// The libraries as a host sees them that has the standard library and protobuf, and uses dlopen.
+
+#include <dlfcn.h>
+#include <gmock/gmock.h>
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/stubs/strutil.h>
+#include <link.h>
+
+#include <fstream>
+#include <map>
+
+#include "support/family.h"
+
+namespace quill::test {
+namespace {
+
+namespace pb = google::protobuf;
+
+constexpr char kRuntime[] = "libquill_rpc_runtime.so";
+
+std::string FileOf(const Library& library) { return "lib" + library.name + ".so"; }
+
+// What the load-order file lists for `file`.
+std::vector<std::string> Needs(const std::string& file) {
+  std::ifstream order(kLoadOrderFile);
+  for (std::string name, needs; std::getline(order, name, ':') && std::getline(order, needs);) {
+    if (name == file) return pb::Split(needs, " ");
+  }
+  throw std::runtime_error(file + " is not in the load order");
+}
+
+// Lazily, so that it is the library itself that insists on being bound at once.
+void* Open(const std::string& file) {
+  return dlopen((std::string(kLibraryDirectory) + "/" + file).c_str(), RTLD_LAZY | RTLD_GLOBAL);
+}
+
+bool IsRegistered(const std::string& schema) {
+  return pb::DescriptorPool::generated_pool()->FindFileByName(schema) != nullptr;
+}
+
+// What is loaded stays loaded, so each check runs in a child process.
+template <class Check>
+void InOwnProcess(Check check) {
+  const auto child = [&] {
+    check();
+    const testing::TestResult& result =
+        *testing::UnitTest::GetInstance()->current_test_info()->result();
+    for (int i = 0; i < result.total_part_count(); ++i) std::cerr << result.GetTestPartResult(i);
+    std::_Exit(result.Failed());
+  };
+  EXPECT_EXIT(child(), testing::ExitedWithCode(0), "");
+}
+
+void ExpectSystemLibrariesOnlyAndBoundAtLoad(void* handle) {
+  link_map* map = nullptr;
+  ASSERT_EQ(dlinfo(handle, RTLD_DI_LINKMAP, &map), 0);
+  std::multimap<ElfW(Sxword), ElfW(Xword)> entries;
+  for (const ElfW(Dyn)* entry = map->l_ld; entry->d_tag != DT_NULL; ++entry) {
+    entries.emplace(entry->d_tag, entry->d_un.d_val);
+  }
+  const auto* names = reinterpret_cast<const char*>(entries.find(DT_STRTAB)->second);
+  bool bound_at_load = false;
+  for (const auto& [tag, value] : entries) {
+    if (tag == DT_FLAGS) bound_at_load = value & DF_BIND_NOW;
+    if (tag != DT_NEEDED) continue;
+    EXPECT_THAT(names + value,
+                testing::MatchesRegex(R"((libc|libm|libpthread|libgcc_s|ld-linux.*)\.so\.[0-9])"));
+  }
+  EXPECT_TRUE(bound_at_load);
+}
+
+// The linker's name for the function `name`, without parameters, in the namespace of `package`.
+std::string Mangled(const std::string& package, const std::string& name) {
+  std::string parts;
+  for (const std::string& part : pb::Split(package + "." + name, ".")) {
+    parts += std::to_string(part.size()) + part;
+  }
+  return package.empty() ? "_Z" + parts + "v" : "_ZN" + parts + "Ev";
+}
+
+void ExpectEntryPoints(void* handle, const std::string& schema) {
+  const pb::FileDescriptor* file = pb::DescriptorPool::generated_pool()->FindFileByName(schema);
+  ASSERT_NE(file, nullptr) << schema;
+  std::string id = pb::StringReplace(schema, "_", "_5f", true);
+  id = pb::StringReplace(pb::StringReplace(id, "/", "_2f", true), ".", "_2e", true);
+  for (const char* prefix : {"protobuf_AddDesc_", "protobuf_AssignDesc_"}) {
+    const auto function =
+        reinterpret_cast<void (*)()>(dlsym(handle, Mangled(file->package(), prefix + id).c_str()));
+    ASSERT_NE(function, nullptr) << prefix << id;
+    function();
+    function();
+  }
+}
+
+class Load : public testing::TestWithParam<Library> {};
+
+TEST_P(Load, NeedsWhatIsListedAndNothingElse) {
+  const Library& library = GetParam();
+  std::vector<std::string> needs = Needs(FileOf(library));
+  if (library.kind == Kind::rpc) needs.push_back(kRuntime);
+
+  InOwnProcess([&] {
+    for (const std::string& needed : needs) {
+      // Too early for as long as anything is missing.
+      ASSERT_EQ(Open(FileOf(library)), nullptr) << "loads without " << needed;
+      ASSERT_THAT(dlerror(), testing::HasSubstr("undefined symbol"));
+      ASSERT_NE(Open(needed), nullptr) << dlerror();
+    }
+    void* handle = Open(FileOf(library));
+    ASSERT_NE(handle, nullptr) << dlerror();
+    ExpectSystemLibrariesOnlyAndBoundAtLoad(handle);
+    if (library.kind == Kind::message) {
+      for (const std::string& schema : library.schemas) ExpectEntryPoints(handle, schema);
+    }
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, Load, testing::ValuesIn(kLibraries),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(LoadAll, InTheOrderOfTheFile) {
+  InOwnProcess([] {
+    ASSERT_NE(Open(kRuntime), nullptr) << dlerror();
+    std::ifstream order(kLoadOrderFile);
+    for (std::string file, needs; std::getline(order, file, ':') && std::getline(order, needs);) {
+      ASSERT_NE(Open(file), nullptr) << dlerror();
+    }
+    for (const Library& library : kLibraries) {
+      for (const std::string& schema : library.schemas) EXPECT_TRUE(IsRegistered(schema)) << schema;
+    }
+  });
+}
+
+TEST(LoadOrder, AnEnvelopeBindingDoesNotNeedItsArea) {
+  EXPECT_THAT(Needs("liblldp_rpc.so"),
+              testing::UnorderedElementsAre("libcore_types_proto.so", "libmessaging_proto.so"));
+}
+
+}  // namespace
+}  // namespace quill::test

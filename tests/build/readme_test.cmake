@@ -1,0 +1,22 @@
+# Every C++ block of the README stands in one of the examples, which are built and run.
+cmake_minimum_required(VERSION 3.25)
+
+file(GLOB files examples/*.cc)
+foreach(file IN LISTS files)
+  file(READ ${file} text)
+  string(APPEND examples "${text}")
+endforeach()
+string(REGEX REPLACE "\n +" "\n" examples "${examples}")
+
+file(READ README.md rest)
+if(NOT rest MATCHES "```cpp")
+  message(FATAL_ERROR "The README shows no C++")
+endif()
+while(rest MATCHES "```cpp(\n[^`]*)```(.*)")
+  set(rest "${CMAKE_MATCH_2}")
+  string(REGEX REPLACE "\n +" "\n" block "${CMAKE_MATCH_1}")
+  string(FIND "${examples}" "${block}" position)
+  if(position EQUAL -1)
+    message(FATAL_ERROR "No example has this code of the README:${block}")
+  endif()
+endwhile()
