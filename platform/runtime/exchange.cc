@@ -73,7 +73,8 @@ class Exchange::Side : public RpcCall {
         [side = side_, payload = std::move(payload), end = std::move(end)](Exchange& call) {
           if (payload)
             side == CLIENT ? call.DeliverRequest(*payload) : call.DeliverResponse(*payload);
-          if (end && !call.ended_) side == CLIENT ? call.EndRequests(end) : call.EndResponses(*end);
+          if (end && !call.ended_)
+            side == CLIENT ? call.EndRequests(*end) : call.EndResponses(*end);
         });
   }
 
@@ -84,7 +85,7 @@ class Exchange::ClientSide final : public Side {
  public:
   explicit ClientSide(Exchange* exchange) : Side(exchange, CLIENT) {}
   ~ClientSide() override {
-    if (streaming_ && !finished_) exchange_->Post([](Exchange& call) { call.EndRequests({}); });
+    if (streaming_ && !finished_) Finish({kAborted, "The client let go of its stream"});
   }
 
   void Start(const ClientContext& context,
@@ -180,11 +181,10 @@ void Exchange::DeliverRequest(const std::string& payload) {
   StartHandler(&view);
 }
 
-// Without a status if the client has let go of its stream instead of ending it.
-void Exchange::EndRequests(const std::optional<Status>& status) {
+void Exchange::EndRequests(const Status& status) {
   requests_over_ = true;
   if (!handler_started_) return End({kInternal, "The client sent no request"});
-  if (status && stream_handler_) EndIfFailed(stream_handler_->RunObserverRemoteStatus(*status));
+  if (stream_handler_) EndIfFailed(stream_handler_->RunObserverRemoteStatus(status));
   EndIfNobodyCan();
 }
 

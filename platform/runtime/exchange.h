@@ -52,7 +52,7 @@ class Exchange final : public RefCounted<Exchange, IRefCountable>,
   // The steps.
   void Open();
   void DeliverRequest(const std::string& payload);
-  void EndRequests(const std::optional<Status>& status);
+  void EndRequests(const Status& status);
   void DeliverResponse(const std::string& payload);
   void EndResponses(const Status& status);
   void NoteServerLetGo();

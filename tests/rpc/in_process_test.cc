@@ -99,6 +99,15 @@ TEST_F(InProcess, ClientStreamEndsWithoutEndingTheCall) {
   EXPECT_THAT(client.events, ElementsAre("remote 0", "end 0"));
 }
 
+TEST_F(InProcess, TheServerLearnsThatAClientLetGoOfItsStream) {
+  stub.Upload(&client)->writer()->Next(WithText<Request>("a"));
+  Deliver();
+  EXPECT_THAT(served.events, ElementsAre("next a", "remote 9"));
+  answer.reset();
+  Deliver();
+  EXPECT_THAT(client.events, ElementsAre("end 12"));
+}
+
 TEST_F(InProcess, BothSidesStreamFromWithinTheirEvents) {
   const ClientHandle call = stub.Chat(&client);
   served.then = [&](const std::string& event) {
@@ -159,7 +168,6 @@ TEST_F(InProcess, EveryFailureOfAnOpenStreamEndsBothSidesWithItsCode) {
        [&] { fail_on(served, "callback 9"), call->Cancel(); }},
       {"server lets go, client ends", Code::INTERNAL,
        [&] { answer.reset(), call->writer()->Done(); }},
-      {"both let go", Code::INTERNAL, [&] { call.reset(), answer.reset(); }},
       {"server is gone", Code::UNAVAILABLE, [&] { server.reset(); }},
   };
   for (const auto& row : kCases) {

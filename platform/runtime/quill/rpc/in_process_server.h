@@ -22,7 +22,8 @@ class Channel;
 //   12  if the server lets go of its handle and writer, and no more requests can come;
 //   13  if this object is destroyed;
 //   the code that a handler or consumer fails with: 14 for a damaged payload, 15 for an exception.
-// Until it has ended, a handle's status() is 0.
+// Until it has ended, a handle's status() is 0. A client that lets go of a request stream without
+// ending it has ended it with 9: the server gets that RemoteStatus, and the call goes on.
 //
 // Every member, and every operation of a handle or writer, may be called from any thread.
 class InProcessServer {
