@@ -17,7 +17,8 @@ using quill::rpc::Status;
 template <class T>
 using Handle = boost::intrusive_ptr<quill::rpc::CallHandle<T>>;
 
-// A service implements all its methods. This one answers "unimplemented" to most.
+// A service implements all its methods. This one fails the calls of most: with an error of its own,
+// or by giving no observer for a stream.
 #define REFUSE(Method)                                                                          \
   void Method(CallContext*, const Method##RequestMsg&, const Handle<Method##ResponseMsg>& call) \
       override {                                                                                \
@@ -48,7 +49,10 @@ class Database : public CairnDb::Service {
         table_[record.id().SerializeAsString()] = put.object();
       }
     }
-    void RemoteStatus(const Status&) override { call_->writer()->Last(PutResponseMsg()); }
+    void RemoteStatus(const Status& status) override {
+      if (status.code != 0) return call_->writer()->Error({status.code, status.message});
+      call_->writer()->Last(PutResponseMsg());
+    }
     void CallStatus(const Status&) override { delete this; }
 
    private:
