@@ -44,7 +44,16 @@ void CheckField(const pb::Descriptor& record, const pb::FieldDescriptor& field) 
   }
 }
 
+bool ImportsOpMsg(const pb::FileDescriptor& file) {
+  for (int i = 0; i < file.dependency_count(); ++i) {
+    if (file.dependency(i)->FindMessageTypeByName("OpMsg")) return true;
+  }
+  return false;
+}
+
 void CheckRecord(const pb::Descriptor& record) {
+  if (!ImportsOpMsg(*record.file()))
+    Refuse(record, "its file does not import cairndb_common.proto");
   if (record.nested_type_count() > 0) {
     Refuse(record, "it has the nested message " + record.nested_type(0)->name());
   }
@@ -78,8 +87,8 @@ void PrintOperationRecord(Output& out, const pb::Descriptor& record) {
 void PrintPreamble(Output& out, const pb::FileDescriptor& file) {
   out.Print(R"(// Generated from $source$. Do not edit.
 //
-// An operation record has the fields of its record, with an OpMsg in place of each leaf value and an
-// operation record in place of each sub-record, and one more OpMsg named self.
+// An operation record has the fields of its record, with an OpMsg in place of each leaf value and
+// an operation record in place of each sub-record, and one more OpMsg named self.
 
 syntax = "proto2";
 

@@ -13,6 +13,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::HasSubstr;
 
+const std::string kImport = "import 'db/cairndb_common.proto';";
+
 class Generator : public testing::Test {
  protected:
   Generator() {
@@ -46,7 +48,7 @@ class Generator : public testing::Test {
 };
 
 TEST_F(Generator, MirrorsARecordAsAnOperationRecord) {
-  Write("db/cairndb_schema_base.proto", "message IdMsg { optional int32 id = 1; }");
+  Write("db/cairndb_schema_base.proto", kImport + "message IdMsg { optional int32 id = 1; }");
   Write("db/cairndb_schema_port.proto", R"(
     import "db/cairndb_common.proto";
     import "db/cairndb_schema_base.proto";
@@ -91,7 +93,7 @@ message vlanIOpnfo {
 }
 
 TEST_F(Generator, RefusesARecordThatCannotBeMirrored) {
-  Write("db/cairndb_schema_other.proto", "message TakenOpMsg {}");
+  Write("db/cairndb_schema_other.proto", kImport + "message TakenOpMsg {}");
   const struct {
     const char* record;
     const char* name;
@@ -106,11 +108,14 @@ TEST_F(Generator, RefusesARecordThatCannotBeMirrored) {
       {"message Ab {}", "db.Ab", "its name is too short"},
   };
   for (const auto& row : kCases) {
-    Write("db/cairndb_schema_bad.proto",
-          std::string("import 'db/cairndb_common.proto';") + row.record);
+    Write("db/cairndb_schema_bad.proto", kImport + row.record);
     EXPECT_FALSE(RunPlugin(OPERATION_RECORDS_PLUGIN)) << row.record;
     EXPECT_THAT(Read("messages"), testing::AllOf(HasSubstr(row.name), HasSubstr(row.reason)));
   }
+
+  Write("db/cairndb_schema_bad.proto", "message AMsg {}");
+  EXPECT_FALSE(RunPlugin(OPERATION_RECORDS_PLUGIN));
+  EXPECT_THAT(Read("messages"), HasSubstr("does not import cairndb_common.proto"));
 }
 
 TEST_F(Generator, RefusesTheStreamKeyword) {
