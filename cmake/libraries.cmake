@@ -23,10 +23,9 @@ function(_quill_files_read variable)
 endfunction()
 
 # A build step that runs the protoc plugin target PLUGIN over SCHEMAS and has it write into
-# DIRECTORY. FLAGS come before the plugin's, THEN is a command to run afterwards, and DEPENDS names
-# any file that is read but is in no library.
+# DIRECTORY. FLAGS come before the plugin's. DEPENDS names any file that is read but is in no library.
 function(quill_run_protoc)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "" "PLUGIN;DIRECTORY" "SCHEMAS;OUTPUT;FLAGS;THEN;DEPENDS")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "PLUGIN;DIRECTORY" "SCHEMAS;OUTPUT;FLAGS;DEPENDS")
   _quill_files_read(files ${arg_SCHEMAS})
   set(search_path ${QUILL_SCHEMA_DIRS} ${QUILL_GENERATED_SCHEMA_DIR})
   list(TRANSFORM search_path PREPEND -I)
@@ -38,7 +37,6 @@ function(quill_run_protoc)
     COMMAND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/run_protoc ${Protobuf_PROTOC_EXECUTABLE}
             ${search_path} ${arg_FLAGS} --plugin=protoc-gen-quill=$<TARGET_FILE:${arg_PLUGIN}>
             --quill_out=${arg_DIRECTORY} ${arg_SCHEMAS}
-    COMMAND ${arg_THEN}
     DEPENDS ${files} ${arg_DEPENDS} ${arg_PLUGIN} ${Protobuf_PROTOC_EXECUTABLE}
     COMMENT "Running ${arg_PLUGIN} for ${first_output}"
     VERBATIM)
@@ -52,10 +50,17 @@ function(_quill_generate_operation_schemas)
   file(GLOB neighbours RELATIVE ${root} ${root}/${folder}/*.proto)
   set(staging ${CMAKE_CURRENT_BINARY_DIR}/operation_records)
   list(TRANSFORM ARGN PREPEND ${staging}/ OUTPUT_VARIABLE staged)
-  list(TRANSFORM ARGN PREPEND ${QUILL_GENERATED_SCHEMA_DIR}/ OUTPUT_VARIABLE outputs)
   quill_run_protoc(
-    PLUGIN operation_records_plugin SCHEMAS ${neighbours} DIRECTORY ${staging} OUTPUT ${outputs}
-    THEN ${CMAKE_COMMAND} -E copy_if_different ${staged} ${QUILL_GENERATED_SCHEMA_DIR}/${folder})
+    PLUGIN operation_records_plugin SCHEMAS ${neighbours} DIRECTORY ${staging} OUTPUT ${staged})
+  foreach(schema IN LISTS ARGN)
+    quill_get(file ${schema} FILE)
+    add_custom_command(
+      OUTPUT ${file}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${staging}/${schema} ${file}
+      DEPENDS ${staging}/${schema}
+      COMMENT "Updating ${schema}"
+      VERBATIM)
+  endforeach()
 endfunction()
 
 # Generates the C++ of `library` and sets `variable` to its files.
@@ -112,7 +117,9 @@ function(_quill_add_library library)
   target_compile_features(${library} PUBLIC cxx_std_17)
   # Without NDEBUG, protobuf's code checks strings for UTF-8 and logs what it finds.
   target_compile_definitions(${library} PRIVATE NDEBUG)
-  target_compile_options(${library} PRIVATE -fno-semantic-interposition)
+  # Direct calls, within the library and out of it. -O3 and link-time optimisation are no faster at
+  # coding, and change what is exported.
+  target_compile_options(${library} PRIVATE -fno-semantic-interposition -fno-plt)
 
   # The library itself names only the system's C libraries and is bound at load: all else comes from
   # what the process has loaded before.
