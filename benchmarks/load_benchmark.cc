@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,7 @@ void LoadLibraries(benchmark::State& state, const char* pattern) {
   for (auto _ : state) {
     if (fork() == 0) _exit(Load(files, *cost) ? 0 : 1);
     if (int status = -1; wait(&status) < 0 || status != 0) {
-      state.SkipWithError("a library did not load");
-      break;
+      throw std::runtime_error("a library did not load");
     }
     state.SetIterationTime(cost->seconds);
   }

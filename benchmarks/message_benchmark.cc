@@ -63,7 +63,7 @@ template <class Message>
 void Parse(benchmark::State& state, const Message& sample) {
   const std::string bytes = sample.SerializeAsString();
   for (auto _ : state) {
-    if (!Message().ParseFromString(bytes)) state.SkipWithError("the sample does not parse");
+    if (!Message().ParseFromString(bytes)) throw std::runtime_error("the sample does not parse");
   }
   state.counters["bytes"] = bytes.size();
 }

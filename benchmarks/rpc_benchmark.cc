@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <stdexcept>
+
 #include "probe_service.h"
 #include "quill/rpc/in_process_server.h"
 
@@ -70,8 +72,10 @@ void RpcRoundTrip(benchmark::State& state) {
   for (auto _ : state) call();
   const double heap_after = mallinfo2().uordblks;
   state.counters["heap_growth_bytes"] = heap_after - heap_before;
+  // The allocator's own caches take a few kilobytes; a leak would take more than a byte a call.
+  if (heap_after - heap_before >= state.iterations()) throw std::runtime_error("memory grows");
   if (connection.responses.messages != state.iterations() + 1)
-    state.SkipWithError("calls were lost");
+    throw std::runtime_error("calls were lost");
 }
 BENCHMARK(RpcRoundTrip)->Iterations(1'000'000);
 
@@ -88,7 +92,8 @@ void RpcStreamedMessage(benchmark::State& state) {
     for (int i = 0; i < state.range(0); ++i) call->writer()->Next(kRequest);
     connection.Deliver();
   }
-  if (connection.requests.messages != state.iterations()) state.SkipWithError("messages were lost");
+  if (connection.requests.messages != state.iterations())
+    throw std::runtime_error("messages were lost");
 }
 BENCHMARK(RpcStreamedMessage)->Arg(1)->Arg(100);
 

@@ -94,7 +94,7 @@ void ExpectEntryPoints(void* handle, const std::string& schema) {
 
 class Load : public testing::TestWithParam<Library> {};
 
-TEST_P(Load, NeedsWhatIsListedAndNothingElse) {
+TEST_P(Load, AfterWhatIsListedAndNotBefore) {
   const Library& library = GetParam();
   std::vector<std::string> needs = Needs(FileOf(library));
   if (library.kind == Kind::rpc) needs.push_back(kRuntime);
@@ -132,8 +132,13 @@ TEST(LoadAll, InTheOrderOfTheFile) {
 }
 
 TEST(LoadOrder, AnEnvelopeBindingDoesNotNeedItsArea) {
-  EXPECT_THAT(Needs("liblldp_rpc.so"),
-              testing::UnorderedElementsAre("libcore_types_proto.so", "libmessaging_proto.so"));
+  for (const std::string area :
+       {"agg_service", "collector", "ctrl_mgmt", "customer", "healthcheck", "ida", "idfw",
+        "l2_messaging", "lldp", "mordane", "pimbrel", "pktcap", "platform_management", "sfhc"}) {
+    EXPECT_THAT(Needs("lib" + area + "_rpc.so"),
+                testing::ElementsAre("libcore_types_proto.so", "libmessaging_proto.so"))
+        << area;
+  }
 }
 
 }  // namespace
