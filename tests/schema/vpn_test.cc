@@ -8,7 +8,6 @@ const WireCase kCases[] = {
      "orvane.quill.vpn.ipsec.IpsecIkeProfileMsg", "10 02 10 03 20 02 28 03 30 90 1c", kUnchanged,
      "hmac_algorithm: [MAC_HMAC_SHA256, MAC_HMAC_SHA384] ike_version: IKE_V2 "
      "pfs_group: DH_GROUP_14 sa_expiry_time: 3600"},
-    // A peer built on protobuf 2.6 drops the 9 instead.
     {"unlisted enum number in a packed run is kept as unknown",
      "orvane.quill.vpn.ipsec.IpsecIkeProfileMsg", "12 03 02 09 03 20 02", "10 02 10 03 20 02 10 09",
      "hmac_algorithm: [MAC_HMAC_SHA256, MAC_HMAC_SHA384] ike_version: IKE_V2"},
