@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 #include <google/protobuf/text_format.h>
+#include <malloc.h>
 
 #include <stdexcept>
 
@@ -86,6 +87,11 @@ BENCHMARK_CAPTURE(Serialize, metrics_envelope, MetricsEnvelope());
 
 // The argument is the number of repeated sub-messages.
 void List(benchmark::State& state, void (*run)(benchmark::State&, const core::HostAddressMsg&)) {
+  // Otherwise glibc returns a long list's pages after each round, and what is measured is the
+  // kernel mapping them in again.
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  mallopt(M_MMAP_THRESHOLD, 1 << 24);
+
   core::HostAddressMsg host;
   for (int i = 0; i < state.range(0); ++i) host.add_ip_addresses()->set_ipv4(0x0a000000 + i);
   run(state, host);
