@@ -85,7 +85,7 @@ class Exchange::ClientSide final : public Side {
  public:
   explicit ClientSide(Exchange* exchange) : Side(exchange, CLIENT) {}
   ~ClientSide() override {
-    if (streaming_ && !finished_) Finish({kAborted, "The client let go of its stream"});
+    if (streaming_) Finish({kAborted, "The client let go of its stream"});
   }
 
   void Start(const ClientContext& context,
