@@ -20,11 +20,24 @@ constexpr char kRuntime[] = "libquill_rpc_runtime.so";
 
 std::string FileOf(const Library& library) { return "lib" + library.name + ".so"; }
 
+struct LoadOrderLine {
+  std::string file;
+  std::vector<std::string> needs;
+};
+
+std::vector<LoadOrderLine> ReadLoadOrder() {
+  std::vector<LoadOrderLine> lines;
+  std::ifstream order(kLoadOrderFile);
+  for (std::string file, needs; std::getline(order, file, ':') && std::getline(order, needs);) {
+    lines.push_back({file, pb::Split(needs, " ")});
+  }
+  return lines;
+}
+
 // What the load-order file lists for `file`.
 std::vector<std::string> Needs(const std::string& file) {
-  std::ifstream order(kLoadOrderFile);
-  for (std::string name, needs; std::getline(order, name, ':') && std::getline(order, needs);) {
-    if (name == file) return pb::Split(needs, " ");
+  for (const LoadOrderLine& line : ReadLoadOrder()) {
+    if (line.file == file) return line.needs;
   }
   throw std::runtime_error(file + " is not in the load order");
 }
@@ -121,9 +134,8 @@ INSTANTIATE_TEST_SUITE_P(Each, Load, testing::ValuesIn(kLibraries),
 TEST(LoadAll, InTheOrderOfTheFile) {
   InOwnProcess([] {
     ASSERT_NE(Open(kRuntime), nullptr) << dlerror();
-    std::ifstream order(kLoadOrderFile);
-    for (std::string file, needs; std::getline(order, file, ':') && std::getline(order, needs);) {
-      ASSERT_NE(Open(file), nullptr) << dlerror();
+    for (const LoadOrderLine& line : ReadLoadOrder()) {
+      ASSERT_NE(Open(line.file), nullptr) << dlerror();
     }
     for (const Library& library : kLibraries) {
       for (const std::string& schema : library.schemas) EXPECT_TRUE(IsRegistered(schema)) << schema;

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <memory>
 
+#include "support/descriptors.h"
 #include "support/hex.h"
 
 namespace quill::test {
@@ -26,9 +26,8 @@ TEST_P(Wire, Holds) {
   const pb::Descriptor* type =
       pb::DescriptorPool::generated_pool()->FindMessageTypeByName(row.type);
   ASSERT_NE(type, nullptr);
-  const pb::Message* prototype = pb::MessageFactory::generated_factory()->GetPrototype(type);
 
-  const std::unique_ptr<pb::Message> parsed(prototype->New());
+  const auto parsed = NewMessage(type);
   const bool accepted = parsed->ParseFromString(FromHex(row.input));
   ASSERT_EQ(accepted, row.output != kRejected);
   if (!accepted) return;
@@ -36,7 +35,7 @@ TEST_P(Wire, Holds) {
   const char* output = row.output == kUnchanged ? row.input : row.output;
   EXPECT_EQ(ToHex(parsed->SerializeAsString()), ToHex(FromHex(output)));
 
-  const std::unique_ptr<pb::Message> expected(prototype->New());
+  const auto expected = NewMessage(type);
   ASSERT_TRUE(pb::TextFormat::ParseFromString(row.fields, expected.get()));
   parsed->DiscardUnknownFields();
   EXPECT_EQ(parsed->DebugString(), expected->DebugString());
