@@ -122,9 +122,10 @@ function(_quill_add_library library)
   target_compile_options(${library} PRIVATE -fno-semantic-interposition -fno-plt)
 
   # The library itself names only the system's C libraries and is bound at load: all else comes from
-  # what the process has loaded before.
+  # what the process has loaded before. It stays loaded once it is, since protobuf keeps pointers
+  # into it for as long as the process runs.
   target_link_options(${library} PRIVATE
-    -nodefaultlibs LINKER:-z,now,-z,relro,--as-needed,-Bsymbolic-functions)
+    -nodefaultlibs LINKER:-z,now,-z,relro,-z,nodelete,--as-needed,-Bsymbolic-functions)
   target_link_libraries(${library} PRIVATE m c gcc_s gcc)
 
   # So a program that links it has to name all that. Loading a library registers its schemas, which

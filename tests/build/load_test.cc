@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <gmock/gmock.h>
 #include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
 #include <google/protobuf/stubs/strutil.h>
 #include <link.h>
 
@@ -139,6 +140,36 @@ TEST(LoadAll, InTheOrderOfTheFile) {
     }
     for (const Library& library : kLibraries) {
       for (const std::string& schema : library.schemas) EXPECT_TRUE(IsRegistered(schema)) << schema;
+    }
+  });
+}
+
+// Protobuf keeps pointers into every library that registered schemas, so closing one must not
+// unload it.
+TEST(LoadAll, ThenCloseEveryLibraryAndUseATypeOfEachFile) {
+  InOwnProcess([] {
+    std::vector<void*> handles = {Open(kRuntime)};
+    for (const LoadOrderLine& line : ReadLoadOrder()) handles.push_back(Open(line.file));
+    for (void* handle : handles) ASSERT_NE(handle, nullptr) << dlerror();
+    for (auto handle = handles.rbegin(); handle != handles.rend(); ++handle) {
+      ASSERT_EQ(dlclose(*handle), 0) << dlerror();
+    }
+
+    for (const Library& library : kLibraries) {
+      if (library.kind != Kind::message) continue;
+      for (const std::string& schema : library.schemas) {
+        const pb::FileDescriptor* file =
+            pb::DescriptorPool::generated_pool()->FindFileByName(schema);
+        ASSERT_NE(file, nullptr) << schema;
+        EXPECT_THAT(file->DebugString(), testing::HasSubstr("syntax = \"proto2\";"));
+        if (file->message_type_count() == 0) continue;
+        const pb::Message* prototype =
+            pb::MessageFactory::generated_factory()->GetPrototype(file->message_type(0));
+        ASSERT_NE(prototype, nullptr) << schema;
+        const std::unique_ptr<pb::Message> message(prototype->New());
+        EXPECT_TRUE(message->ParsePartialFromString(message->SerializePartialAsString()));
+        EXPECT_EQ(message->GetDescriptor(), file->message_type(0));
+      }
     }
   });
 }
