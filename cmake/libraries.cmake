@@ -134,6 +134,7 @@ function(_quill_add_library library)
   target_link_options(${library} INTERFACE LINKER:--no-as-needed)
 
   if(kind STREQUAL "rpc")
+    target_link_libraries(${library} PRIVATE Boost::headers)
     target_include_directories(${library} PRIVATE
       $<TARGET_PROPERTY:quill_rpc_framework,INTERFACE_INCLUDE_DIRECTORIES>)
     target_link_libraries(${library} INTERFACE quill_rpc_framework)
