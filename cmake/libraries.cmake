@@ -109,34 +109,44 @@ function(_quill_add_library library)
     add_dependencies(${library}_code ${needed}_code)
   endforeach()
 
-  add_library(${library} SHARED ${sources})
-  add_dependencies(${library} ${library}_code)
-  quill_publish(${library})
-  target_include_directories(${library} PUBLIC $<BUILD_INTERFACE:${QUILL_GENERATED_CODE_DIR}>)
-  target_include_directories(${library} SYSTEM PRIVATE ${Protobuf_INCLUDE_DIRS})
-  target_compile_features(${library} PUBLIC cxx_std_17)
+  # The shared library itself. Programs link the target named after the library, below.
+  set(binary ${library}_shared)
+  add_library(${binary} SHARED ${sources})
+  set_target_properties(${binary} PROPERTIES OUTPUT_NAME ${library})
+  add_dependencies(${binary} ${library}_code)
+  install(TARGETS ${binary} EXPORT QuillTargets)
+  target_include_directories(${binary} PRIVATE ${QUILL_GENERATED_CODE_DIR})
+  target_include_directories(${binary} SYSTEM PRIVATE ${Protobuf_INCLUDE_DIRS})
+  target_compile_features(${binary} PRIVATE cxx_std_17)
   # Without NDEBUG, protobuf's code checks strings for UTF-8 and logs what it finds.
-  target_compile_definitions(${library} PRIVATE NDEBUG)
+  target_compile_definitions(${binary} PRIVATE NDEBUG)
   # Direct calls, within the library and out of it. -O3 and link-time optimisation are no faster at
   # coding, and change what is exported.
-  target_compile_options(${library} PRIVATE -fno-semantic-interposition -fno-plt)
+  target_compile_options(${binary} PRIVATE -fno-semantic-interposition -fno-plt)
 
   # The library itself names only the system's C libraries and is bound at load: all else comes from
   # what the process has loaded before. It stays loaded once it is, since protobuf keeps pointers
   # into it for as long as the process runs.
-  target_link_options(${library} PRIVATE
+  target_link_options(${binary} PRIVATE
     -nodefaultlibs LINKER:-z,now,-z,relro,-z,nodelete,--as-needed,-Bsymbolic-functions)
-  target_link_libraries(${library} PRIVATE m c gcc_s gcc)
+  target_link_libraries(${binary} PRIVATE m c gcc_s gcc)
+  if(kind STREQUAL "rpc")
+    target_link_libraries(${binary} PRIVATE Boost::headers)
+    target_include_directories(${binary} PRIVATE
+      $<TARGET_PROPERTY:quill_rpc_framework,INTERFACE_INCLUDE_DIRECTORIES>)
+  endif()
 
   # So a program that links it has to name all that. Loading a library registers its schemas, which
-  # the linker must not undo because the program calls nothing in it by name.
-  target_link_libraries(${library} INTERFACE ${needs} protobuf::libprotobuf)
-  target_link_options(${library} INTERFACE LINKER:--no-as-needed)
-
+  # a link with --as-needed must not undo because the program calls nothing in it by name; the
+  # feature QUILL_KEEP, which the package defines, keeps the libraries of the family and leaves the
+  # rest of the program's link alone.
+  add_library(${library} INTERFACE)
+  quill_publish(${library})
+  target_link_libraries(${library} INTERFACE
+    "$<LINK_LIBRARY:QUILL_KEEP,$<TARGET_NAME:${binary}>>" ${needs} protobuf::libprotobuf)
+  target_include_directories(${library} INTERFACE $<BUILD_INTERFACE:${QUILL_GENERATED_CODE_DIR}>)
+  target_compile_features(${library} INTERFACE cxx_std_17)
   if(kind STREQUAL "rpc")
-    target_link_libraries(${library} PRIVATE Boost::headers)
-    target_include_directories(${library} PRIVATE
-      $<TARGET_PROPERTY:quill_rpc_framework,INTERFACE_INCLUDE_DIRECTORIES>)
     target_link_libraries(${library} INTERFACE quill_rpc_framework)
   endif()
 endfunction()
@@ -167,5 +177,6 @@ function(quill_add_declared_libraries)
   endforeach()
   _quill_write_load_order(${libraries})
   add_custom_target(libraries)
+  list(TRANSFORM libraries APPEND _shared)
   add_dependencies(libraries ${libraries})
 endfunction()
