@@ -243,6 +243,48 @@ TEST_F(InProcess, NothingLeaksOrBreaksIfTheIoContextIsDestroyedWithCallsOpen) {
   answer->Cancel();
 }
 
+// Writes down how its call ended, then frees itself, as a host's observers often do.
+template <class T>
+struct SelfFreeing : rpc::CallObserver<T> {
+  explicit SelfFreeing(std::vector<int>& ends) : ends(ends) {}
+  void Next(const T&) override {}
+  void RemoteStatus(const rpc::Status&) override {}
+  void CallStatus(const rpc::Status& status) override {
+    ends.push_back(status.code);
+    delete this;
+  }
+  std::vector<int>& ends;
+};
+
+// The order that in_process_server.h gives: the server, one more run, then the io_context. Under
+// the sanitizers this also shows that nothing leaks.
+TEST_F(InProcess, ShuttingDownInOrderEndsEveryOpenCallOnceWithUnavailable) {
+  std::vector<int> client_ends, server_ends;
+  std::vector<ServerHandle> answers;
+  service.on_request = [&](auto*, auto&, const ServerHandle& call) { answers.push_back(call); };
+  service.on_stream = [&](auto*, const ServerHandle& call) {
+    answers.push_back(call);
+    return new SelfFreeing<Request>(server_ends);
+  };
+  const auto observer = [&] { return new SelfFreeing<Response>(client_ends); };
+  stub.Unary(Request(), observer());
+  stub.Download(Request(), observer());
+  const ClientHandle upload = stub.Upload(observer());
+  const ClientHandle chat = stub.Chat(observer());
+  Deliver();
+  ASSERT_EQ(answers.size(), 4u);
+  ASSERT_THAT(client_ends, IsEmpty());
+
+  server.reset();
+  Deliver();
+  io.reset();
+  EXPECT_THAT(client_ends, ElementsAre(13, 13, 13, 13));
+  EXPECT_THAT(server_ends, ElementsAre(13, 13));
+  for (const ServerHandle& answer : answers) EXPECT_EQ(answer->status().code, 13);
+  EXPECT_EQ(upload->status().code, 13);
+  EXPECT_EQ(chat->status().code, 13);
+}
+
 TEST(Logger, WritesToStandardErrorWithoutASink) {
   testing::internal::CaptureStderr();
   Logger(kLogError).s2comp("component").tag("tag").put("%s %d", "number", 7);

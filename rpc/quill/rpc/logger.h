@@ -21,7 +21,9 @@ class Logger {
   Logger& tag(const char* text);
   [[gnu::format(printf, 2, 3)]] void put(const char* format, ...);
 
-  // The level of the whole process.
+  // The level of the whole process. It is a plain int that every failure reads, from any thread:
+  // a host sets it, and library_log_level, before it starts calls, and leaves them alone while
+  // calls run.
   static int logLevel;
 
  private:

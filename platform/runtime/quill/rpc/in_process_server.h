@@ -26,12 +26,18 @@ class Channel;
 // ending it has ended it with 9: the server gets that RemoteStatus, and the call goes on.
 //
 // Every member, and every operation of a handle or writer, may be called from any thread.
+//
+// To shut down with calls open, destroy the server, run `io` once more, and only then destroy it.
+// The destructor ends every open call with 13, but only that run delivers the ends: without it no
+// observer gets CallStatus, and one that frees itself there is never freed. Destroying `io` first
+// leaves the server with a dangling reference.
 class InProcessServer {
  public:
   // `io` outlives the server and every call made on its channel; handles may outlive it.
   explicit InProcessServer(boost::asio::io_context& io);
   InProcessServer(const InProcessServer&) = delete;
   InProcessServer& operator=(const InProcessServer&) = delete;
+  // Ends every open call, and every later one, with 13. See above for what has to follow.
   ~InProcessServer();
 
   // Keep the service for as long as this server exists and io.run() can deliver an event of a call
