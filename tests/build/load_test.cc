@@ -132,12 +132,20 @@ TEST_P(Load, AfterWhatIsListedAndNotBefore) {
 INSTANTIATE_TEST_SUITE_P(Each, Load, testing::ValuesIn(kLibraries),
                          [](const auto& info) { return info.param.name; });
 
+// Opens the runtime, then every library in the order of the load-order file.
+void OpenAll(std::vector<void*>& handles) {
+  std::vector<std::string> files = {kRuntime};
+  for (const LoadOrderLine& line : ReadLoadOrder()) files.push_back(line.file);
+  for (const std::string& file : files) {
+    handles.push_back(Open(file));
+    ASSERT_NE(handles.back(), nullptr) << dlerror();
+  }
+}
+
 TEST(LoadAll, InTheOrderOfTheFile) {
   InOwnProcess([] {
-    ASSERT_NE(Open(kRuntime), nullptr) << dlerror();
-    for (const LoadOrderLine& line : ReadLoadOrder()) {
-      ASSERT_NE(Open(line.file), nullptr) << dlerror();
-    }
+    std::vector<void*> handles;
+    ASSERT_NO_FATAL_FAILURE(OpenAll(handles));
     for (const Library& library : kLibraries) {
       for (const std::string& schema : library.schemas) EXPECT_TRUE(IsRegistered(schema)) << schema;
     }
@@ -148,9 +156,8 @@ TEST(LoadAll, InTheOrderOfTheFile) {
 // unload it.
 TEST(LoadAll, ThenCloseEveryLibraryAndUseATypeOfEachFile) {
   InOwnProcess([] {
-    std::vector<void*> handles = {Open(kRuntime)};
-    for (const LoadOrderLine& line : ReadLoadOrder()) handles.push_back(Open(line.file));
-    for (void* handle : handles) ASSERT_NE(handle, nullptr) << dlerror();
+    std::vector<void*> handles;
+    ASSERT_NO_FATAL_FAILURE(OpenAll(handles));
     for (auto handle = handles.rbegin(); handle != handles.rend(); ++handle) {
       ASSERT_EQ(dlclose(*handle), 0) << dlerror();
     }

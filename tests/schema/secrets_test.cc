@@ -10,7 +10,7 @@
 #include <map>
 #include <set>
 
-#include "support/family.h"
+#include "support/descriptors.h"
 
 namespace quill::test {
 namespace {
@@ -42,35 +42,25 @@ std::string HoldsLine(const pb::Descriptor& message) {
   return "";
 }
 
-void AddTypes(const pb::Descriptor& message, std::vector<const pb::Descriptor*>& types) {
-  types.push_back(&message);
-  for (int i = 0; i < message.nested_type_count(); ++i) AddTypes(*message.nested_type(i), types);
-}
-
 class Secrets : public testing::Test {
  protected:
   Secrets() {
     for (const char* directory : {SCHEMA_DIRS}) tree_.MapPath("", directory);
-    for (const Library& library : kLibraries) {
-      if (library.kind != Kind::message) continue;
-      for (const std::string& schema : library.schemas) {
-        const pb::FileDescriptor* file = importer_.Import(schema);
-        if (!file) continue;
-        for (int i = 0; i < file->message_type_count(); ++i)
-          AddTypes(*file->message_type(i), types_);
-      }
-    }
+    types_ =
+        AllMessageTypes([this](const std::string& schema) { return importer_.Import(schema); });
   }
 
   // The messages that hold a secret, and the fields of each that lead to one.
   std::map<const pb::Descriptor*, std::vector<std::string>> Holders() const {
     std::set<const pb::Descriptor*> holders;
+    const auto leads_to_one = [&](const pb::FieldDescriptor& field) {
+      return IsSecret(field) || holders.count(field.message_type()) > 0;
+    };
     for (bool grew = true; grew;) {
       grew = false;
       for (const pb::Descriptor* type : types_) {
         for (int i = 0; i < type->field_count() && !holders.count(type); ++i) {
-          const pb::FieldDescriptor& field = *type->field(i);
-          if (IsSecret(field) || holders.count(field.message_type())) {
+          if (leads_to_one(*type->field(i))) {
             holders.insert(type);
             grew = true;
           }
@@ -80,10 +70,7 @@ class Secrets : public testing::Test {
     std::map<const pb::Descriptor*, std::vector<std::string>> leads;
     for (const pb::Descriptor* type : holders) {
       for (int i = 0; i < type->field_count(); ++i) {
-        const pb::FieldDescriptor& field = *type->field(i);
-        if (IsSecret(field) || holders.count(field.message_type())) {
-          leads[type].push_back(field.name());
-        }
+        if (leads_to_one(*type->field(i))) leads[type].push_back(type->field(i)->name());
       }
     }
     return leads;

@@ -9,12 +9,19 @@ namespace quill::test {
 namespace pb = google::protobuf;
 
 std::vector<const pb::Descriptor*> AllMessageTypes() {
+  return AllMessageTypes([](const std::string& schema) {
+    return pb::DescriptorPool::generated_pool()->FindFileByName(schema);
+  });
+}
+
+std::vector<const pb::Descriptor*> AllMessageTypes(
+    const std::function<const pb::FileDescriptor*(const std::string& schema)>& find) {
   std::vector<const pb::Descriptor*> types;
   for (const Library& library : kLibraries) {
     if (library.kind != Kind::message) continue;
     for (const std::string& schema : library.schemas) {
-      const pb::FileDescriptor* file = pb::DescriptorPool::generated_pool()->FindFileByName(schema);
-      if (!file) throw std::runtime_error(schema + " is not in the generated pool");
+      const pb::FileDescriptor* file = find(schema);
+      if (!file) throw std::runtime_error(schema + " was not found");
       for (int i = 0; i < file->message_type_count(); ++i) types.push_back(file->message_type(i));
     }
   }
