@@ -152,8 +152,13 @@ function(_quill_add_library library)
 endfunction()
 
 # One line for each library, in load order: its file, a colon, and the files to load before it.
-function(_quill_write_load_order)
+# The libraries in `first` name what they need themselves, so their lines come first and list
+# nothing.
+function(_quill_write_load_order first)
   set(text "")
+  foreach(library IN LISTS first)
+    string(APPEND text "$<TARGET_FILE_NAME:${library}>:\n")
+  endforeach()
   foreach(library IN LISTS ARGN)
     quill_get(needs ${library} NEEDS)
     list(TRANSFORM needs REPLACE ".+" " lib\\0.so")
@@ -163,8 +168,10 @@ function(_quill_write_load_order)
   install(FILES ${QUILL_LOAD_ORDER_FILE} DESTINATION ${CMAKE_INSTALL_LIBDIR})
 endfunction()
 
-# Makes a target of every declared library, and the target `libraries` for all of them.
+# Makes a target of every declared library, and the target `libraries` for all of them and for the
+# shared libraries named after FIRST, which load by themselves and head the load order.
 function(quill_add_declared_libraries)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "" "FIRST")
   list(TRANSFORM QUILL_SCHEMA_DIRS APPEND /*.proto OUTPUT_VARIABLE patterns)
   file(GLOB_RECURSE files CONFIGURE_DEPENDS ${patterns})
   # An edit may have changed a schema's imports.
@@ -175,8 +182,8 @@ function(quill_add_declared_libraries)
   foreach(library IN LISTS libraries)
     _quill_add_library(${library})
   endforeach()
-  _quill_write_load_order(${libraries})
+  _quill_write_load_order("${arg_FIRST}" ${libraries})
   add_custom_target(libraries)
   list(TRANSFORM libraries APPEND _shared)
-  add_dependencies(libraries ${libraries})
+  add_dependencies(libraries ${arg_FIRST} ${libraries})
 endfunction()

@@ -1,6 +1,6 @@
-// Loads one message library at run time and prints the schema of one of its messages:
+// Loads libraries at run time, in the order given, and prints the schema of one of their messages:
 //
-//   load_library build/lib libcairndb_service_proto.so orvane.quill.cairndb.PutMsg
+//   load_library build/lib orvane.quill.cairndb.PutMsg libcairndb_service_proto.so
 
 #include <dlfcn.h>
 #include <google/protobuf/descriptor.h>
@@ -28,11 +28,11 @@ void Load(const std::string& directory, const std::string& library) {
 }
 
 int main(int argc, char** argv) try {
-  if (argc != 4) throw std::runtime_error("usage: load_library DIRECTORY LIBRARY MESSAGE");
-  Load(argv[1], argv[2]);
+  if (argc < 4) throw std::runtime_error("usage: load_library DIRECTORY MESSAGE LIBRARY...");
+  for (int i = 3; i < argc; ++i) Load(argv[1], argv[i]);
   const auto* type =
-      google::protobuf::DescriptorPool::generated_pool()->FindMessageTypeByName(argv[3]);
-  if (!type) throw std::runtime_error(std::string("no such message: ") + argv[3]);
+      google::protobuf::DescriptorPool::generated_pool()->FindMessageTypeByName(argv[2]);
+  if (!type) throw std::runtime_error(std::string("no such message: ") + argv[2]);
   std::cout << type->DebugString();
 } catch (const std::exception& error) {
   std::cerr << error.what() << '\n';

@@ -132,12 +132,10 @@ TEST_P(Load, AfterWhatIsListedAndNotBefore) {
 INSTANTIATE_TEST_SUITE_P(Each, Load, testing::ValuesIn(kLibraries),
                          [](const auto& info) { return info.param.name; });
 
-// Opens the runtime, then every library in the order of the load-order file.
+// Opens every library in the order of the load-order file, whose first line is the runtime's.
 void OpenAll(std::vector<void*>& handles) {
-  std::vector<std::string> files = {kRuntime};
-  for (const LoadOrderLine& line : ReadLoadOrder()) files.push_back(line.file);
-  for (const std::string& file : files) {
-    handles.push_back(Open(file));
+  for (const LoadOrderLine& line : ReadLoadOrder()) {
+    handles.push_back(Open(line.file));
     ASSERT_NE(handles.back(), nullptr) << dlerror();
   }
 }
