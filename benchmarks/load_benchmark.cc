@@ -36,12 +36,14 @@ bool Load(const std::vector<std::string>& files, Cost& cost) {
   return true;
 }
 
-// Loads the libraries whose file names contain `pattern`, each time in a new process.
+// Loads the runtime and the libraries whose file names contain `pattern`, each time in a new
+// process.
 void LoadLibraries(benchmark::State& state, const char* pattern) {
-  std::vector<std::string> files = {"libquill_rpc_runtime.so"};
+  constexpr char kRuntime[] = "libquill_rpc_runtime.so";
+  std::vector<std::string> files = {kRuntime};
   std::ifstream order(LOAD_ORDER_FILE);
   for (std::string file, needs; std::getline(order, file, ':') && std::getline(order, needs);) {
-    if (file.find(pattern) != std::string::npos) files.push_back(file);
+    if (file != kRuntime && file.find(pattern) != std::string::npos) files.push_back(file);
   }
 
   auto* cost = static_cast<Cost*>(
