@@ -36,14 +36,13 @@ bool Load(const std::vector<std::string>& files, Cost& cost) {
   return true;
 }
 
-// Loads the runtime and the libraries whose file names contain `pattern`, each time in a new
-// process.
+// Loads the runtime, which heads the load order, and the libraries whose file names contain
+// `pattern`, each time in a new process.
 void LoadLibraries(benchmark::State& state, const char* pattern) {
-  constexpr char kRuntime[] = "libquill_rpc_runtime.so";
-  std::vector<std::string> files = {kRuntime};
+  std::vector<std::string> files;
   std::ifstream order(LOAD_ORDER_FILE);
   for (std::string file, needs; std::getline(order, file, ':') && std::getline(order, needs);) {
-    if (file != kRuntime && file.find(pattern) != std::string::npos) files.push_back(file);
+    if (files.empty() || file.find(pattern) != std::string::npos) files.push_back(file);
   }
 
   auto* cost = static_cast<Cost*>(
